@@ -5,6 +5,7 @@
 // environment of this process points the program there), and an emulator that answers on a
 // socket inside it. The program comes from VANTOR_BINARY_DIR's bin/.
 
+#include "shell/FileSnapshot.h"
 #include "shell/InstanceGuard.h"
 
 #include "mainwindow/ProgramData.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <thread>
 
 namespace vantor::bench {
 
@@ -33,6 +35,10 @@ public:
             m_error = "the build's bin/ with Skins is missing (set VANTOR_BINARY_DIR)";
             return;
         }
+        // An installed program's files are not seconds old: until they are older than the
+        // window in which the program reads a file again at each use, its start would pay that.
+        std::this_thread::sleep_for(std::chrono::nanoseconds(FileSnapshot::kRecentWindowNs) +
+                                    std::chrono::milliseconds(100));
         const QString socket = m_root.filePath("sim.sock");
         qputenv("XDG_RUNTIME_DIR", m_root.filePath("runtime").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_root.filePath("config").toLocal8Bit());

@@ -15,6 +15,7 @@
 #include "shell/Paths.h"
 #include "shell/SettingsStore.h"
 #include "ui/FirstPaint.h"
+#include "ui/FontWarmUp.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace vantor {
 
@@ -112,6 +114,10 @@ int RunVantor(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromUtf16(kApplicationName));
+    // A normal start shows the window as soon as the keyboard is seen: its fonts load beside
+    // the set-up. Started in the tray, the process needs none until the window first opens.
+    std::optional<FontWarmUp> fonts;
+    if (!commandLine.start) fonts.emplace();
 
     // Requests of later starts wait in the socket until the event loop runs.
     std::unique_ptr<MainWindow> window;
