@@ -8,10 +8,10 @@ namespace vantor {
 
 FontWarmUp::FontWarmUp()
     : m_thread(QThread::create([] {
-          // The font list, then the application font's match and its fallbacks, which are
-          // kept for every thread.
+          // The font list, then the fallbacks of the application font for Latin text (key
+          // names in every language), which are kept for every thread.
           QFontDatabase::families();
-          QFontMetrics(QFont()).height();
+          QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Esc F1"));
       })) {
     m_thread->start();
 }
