@@ -16,6 +16,7 @@
 #include "shell/SettingsStore.h"
 #include "ui/FirstPaint.h"
 #include "ui/FontWarmUp.h"
+#include "ui/SkinnedDialog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -97,6 +98,15 @@ int RunVantor(int argc, char** argv) {
     if (!handOff.message.isEmpty()) Say(handOff.message);
     if (!handOff.keepStarting) return handOff.exitCode;
 
+    // A normal start shows the window as soon as the keyboard is seen: its skin picture and
+    // shape decode, and its fonts load, beside the start of Qt and the window's set-up. Started
+    // in the tray, the process needs neither until the window first opens.
+    std::optional<FontWarmUp> fonts;
+    if (!commandLine.start) {
+        SkinnedDialog::PreloadSkin(paths->MainSkinFile(), paths->SkinFolder());
+        fonts.emplace();
+    }
+
     // The device threads start before anything else, so the keyboard is found and first read
     // while the window is built; what they ask of the window waits until it can take it.
     std::shared_ptr<HidBackend> backend =
@@ -114,10 +124,7 @@ int RunVantor(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromUtf16(kApplicationName));
-    // A normal start shows the window as soon as the keyboard is seen: its fonts load beside
-    // the set-up. Started in the tray, the process needs none until the window first opens.
-    std::optional<FontWarmUp> fonts;
-    if (!commandLine.start) fonts.emplace();
+    if (fonts) fonts->ListFonts();
 
     // Requests of later starts wait in the socket until the event loop runs.
     std::unique_ptr<MainWindow> window;
@@ -158,6 +165,8 @@ int RunVantor(int argc, char** argv) {
     }
 
     const int result = application.exec();
+    // The font threads are done long since; were they not, they must be before Qt goes.
+    fonts.reset();
 
     gate.Close();
     StopWhilePumping([&] { deviceThreads.Stop(); });

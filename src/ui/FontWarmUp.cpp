@@ -4,18 +4,30 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include <fontconfig/fontconfig.h>
+
 namespace vantor {
 
-FontWarmUp::FontWarmUp()
-    : m_thread(QThread::create([] {
-          // The font list, then the fallbacks of the application font for Latin text (key
-          // names in every language), which are kept for every thread.
-          QFontDatabase::families();
-          QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Esc F1"));
-      })) {
-    m_thread->start();
+FontWarmUp::FontWarmUp() : m_configuration(QThread::create([] { FcInit(); })) {
+    m_configuration->start();
 }
 
-FontWarmUp::~FontWarmUp() { m_thread->wait(); }
+FontWarmUp::~FontWarmUp() {
+    if (m_fonts) m_fonts->wait();
+    m_configuration->wait();
+}
+
+void FontWarmUp::ListFonts() {
+    if (m_fonts) return;
+    m_fonts.reset(QThread::create([this] {
+        // Qt reads the configuration itself when it finds none; here it takes the one read.
+        m_configuration->wait();
+        // The font list, then the fallbacks of the application font for Latin text (key names
+        // in every language), which are kept for every thread.
+        QFontDatabase::families();
+        QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Esc F1"));
+    }));
+    m_fonts->start();
+}
 
 }  // namespace vantor

@@ -28,6 +28,45 @@ QString SkinPicturePath(const QString& skinFolder, const std::optional<QString>&
     return AppPaths::ResolveCaseInsensitive(skinFolder, *name);
 }
 
+// The files of a skin's "SCREEN" pictures; a name the INI lacks gives an empty path.
+struct SkinFiles {
+    QString main;
+    QString mask;
+
+    bool operator==(const SkinFiles&) const = default;
+};
+
+SkinFiles SkinFilesOf(const QString& skinIniPath, const QString& skinFolder) {
+    const SkinIni ini(skinIniPath);
+    const std::optional<QString> main = ini.ReadString(QStringLiteral("SCREEN"), QStringLiteral("Main"));
+    const std::optional<QString> mask =
+        ini.ReadString(QStringLiteral("SCREEN"), QStringLiteral("Mask"), main.value_or(QString()));
+    return {SkinPicturePath(skinFolder, main), SkinPicturePath(skinFolder, mask)};
+}
+
+std::future<DecodedSkin> StartDecoding(const SkinFiles& files) {
+    return std::async(std::launch::async, [files] {
+        DecodedSkin skin;
+        skin.background = LoadSkinPicture(files.main);
+        // Without a mask of its own the background is its mask: decoded once.
+        const std::optional<QImage> maskPicture =
+            files.mask == files.main ? skin.background : LoadSkinPicture(files.mask);
+        if (maskPicture) skin.shape = RegionFromMask(*maskPicture);
+        return skin;
+    });
+}
+
+// The decoding PreloadSkin() started, until a window takes it.
+struct PreloadedSkin {
+    SkinFiles files;
+    std::future<DecodedSkin> decoding;
+};
+
+std::optional<PreloadedSkin>& Preloaded() {
+    static std::optional<PreloadedSkin> preloaded;
+    return preloaded;
+}
+
 }  // namespace
 
 SkinnedDialog::SkinnedDialog(QString skinIniPath, QString skinFolder, QWidget* parent)
@@ -62,28 +101,28 @@ void SkinnedDialog::ApplyLanguage(int languageIndex) {
     if (!m_titleKey.isEmpty()) setWindowTitle(LanguageText(m_titleKey, languageIndex));
 }
 
+void SkinnedDialog::PreloadSkin(const QString& skinIniPath, const QString& skinFolder) {
+    const SkinFiles files = SkinFilesOf(skinIniPath, skinFolder);
+    // A missing picture is left to the window's own set-up, which ends the process for it.
+    if (!QFileInfo(files.main).isFile() || !QFileInfo(files.mask).isFile()) return;
+    Preloaded() = PreloadedSkin{files, StartDecoding(files)};
+}
+
 void SkinnedDialog::LoadSkin() {
-    const SkinIni ini(m_skinIniPath);
-    const std::optional<QString> main = ini.ReadString(QStringLiteral("SCREEN"), QStringLiteral("Main"));
-    const std::optional<QString> mask =
-        ini.ReadString(QStringLiteral("SCREEN"), QStringLiteral("Mask"), main.value_or(QString()));
-    const QString mainPath = SkinPicturePath(m_skinFolder, main);
-    const QString maskPath = SkinPicturePath(m_skinFolder, mask);
-    if (!QFileInfo(mainPath).isFile() || !QFileInfo(maskPath).isFile()) ExitForMissingSkinPicture();
+    const SkinFiles files = SkinFilesOf(m_skinIniPath, m_skinFolder);
+    if (!QFileInfo(files.main).isFile() || !QFileInfo(files.mask).isFile()) ExitForMissingSkinPicture();
     // The window takes its size from the picture's header at once; the pictures and the shape
     // are decoded on another thread while the derived dialog sets itself up (CompleteSkin).
-    QImageReader header(mainPath);
+    QImageReader header(files.main);
     header.setDecideFormatFromContent(true);
     const QSize size = header.size();
-    m_decoding = std::async(std::launch::async, [mainPath, maskPath] {
-        DecodedSkin skin;
-        skin.background = LoadSkinPicture(mainPath);
-        // Without a mask of its own the background is its mask: decoded once.
-        const std::optional<QImage> maskPicture =
-            maskPath == mainPath ? skin.background : LoadSkinPicture(maskPath);
-        if (maskPicture) skin.shape = RegionFromMask(*maskPicture);
-        return skin;
-    });
+    std::optional<PreloadedSkin>& preloaded = Preloaded();
+    if (preloaded && preloaded->files == files) {
+        m_decoding = std::move(preloaded->decoding);
+        preloaded.reset();
+    } else {
+        m_decoding = StartDecoding(files);
+    }
     if (size.isValid()) setFixedSize(size);
 }
 

@@ -14,6 +14,12 @@
 
 namespace vantor {
 
+// A skin's background picture and the window shape its mask gives, decoded off the UI thread.
+struct DecodedSkin {
+    std::optional<QImage> background;
+    std::optional<QRegion> shape;  // none when the mask did not decode
+};
+
 // The base of every skinned window: frameless and translucent, painted with its background
 // picture at (0,0), sized to that picture, shaped by its mask picture (exactly the non-white
 // pixels stay) and dragged by any free point of its surface.
@@ -43,6 +49,11 @@ public:
 
     SkinnedDialog(QString skinIniPath, QString skinFolder, QWidget* parent = nullptr);
     ~SkinnedDialog() override;
+
+    // Starts decoding a skin's background and shape before its window exists, before the
+    // application object even, for a window that shows as soon as the process starts: the
+    // first window set up with the same pictures takes the decoding over. UI thread only.
+    static void PreloadSkin(const QString& skinIniPath, const QString& skinFolder);
 
     const QString& SkinIniPath() const { return m_skinIniPath; }
     const QString& SkinFolder() const { return m_skinFolder; }
@@ -90,11 +101,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct DecodedSkin {
-        std::optional<QImage> background;
-        std::optional<QRegion> shape;  // none when the mask did not decode
-    };
-
     void LoadSkin();
     // Waits for the skin's decoding and takes its pictures and shape; a picture that did not
     // decode ends the process.
