@@ -109,6 +109,34 @@ TEST_F(SkinnedDialogTest, MissingMaskUsesBackgroundAndJpegDecodes) {
     EXPECT_EQ(photo.size(), QSize(70, 50));
 }
 
+// A skin decoded ahead of its window is taken by the first window with the same pictures, once:
+// a window of another skin decodes its own, and a later window its pictures as they are then.
+TEST_F(SkinnedDialogTest, PreloadedSkinGoesToTheFirstWindowWithTheSamePictures) {
+    const QImage mask = ShapedMask(64, 48);
+    WritePicture(m_env, QStringLiteral("Skins\\mask.bmp"), mask);
+    const QString ini = Ini("Main=back.bmp\r\nMask=mask.bmp\r\n");
+    SkinnedDialog::PreloadSkin(ini, m_env.SkinFolder());
+
+    const QImage other = PatternPicture(30, 20, 7);
+    WritePicture(m_env, QStringLiteral("Skins\\other.bmp"), other);
+    SkinnedDialog otherDialog(
+        m_env.WriteProgramFile(QStringLiteral("Skins\\Other.ini"), "[SCREEN]\r\nMain=other.bmp\r\n"),
+        m_env.SkinFolder());
+    otherDialog.Initialise();
+    EXPECT_EQ(otherDialog.Background().convertToFormat(QImage::Format_RGB32), other);
+
+    SkinnedDialog first(ini, m_env.SkinFolder());
+    first.Initialise();
+    EXPECT_EQ(first.Background().convertToFormat(QImage::Format_RGB32), m_background);
+    EXPECT_TRUE(SameArea(first.mask(), NonWhitePixels(mask)));
+
+    const QImage changed = PatternPicture(64, 48, 11);
+    WritePicture(m_env, QStringLiteral("Skins\\back.bmp"), changed);
+    SkinnedDialog later(ini, m_env.SkinFolder());
+    later.Initialise();
+    EXPECT_EQ(later.Background().convertToFormat(QImage::Format_RGB32), changed);
+}
+
 TEST_F(SkinnedDialogTest, DragsByFreeSurfaceOnly) {
     SkinnedDialog dialog(Ini("Main=back.bmp\r\n"), m_env.SkinFolder());
     auto* button = new ImageButton(&dialog);
