@@ -98,14 +98,11 @@ int RunVantor(int argc, char** argv) {
     if (!handOff.message.isEmpty()) Say(handOff.message);
     if (!handOff.keepStarting) return handOff.exitCode;
 
-    // A normal start shows the window as soon as the keyboard is seen: its skin picture and
-    // shape decode, and its fonts load, beside the start of Qt and the window's set-up. Started
-    // in the tray, the process needs neither until the window first opens.
+    // A normal start shows the window as soon as the keyboard is seen: the font configuration
+    // is read beside the start of Qt, and the window's skin picture and shape decode beside its
+    // set-up. Started in the tray, the process needs neither until the window first opens.
     std::optional<FontWarmUp> fonts;
-    if (!commandLine.start) {
-        SkinnedDialog::PreloadSkin(paths->MainSkinFile(), paths->SkinFolder());
-        fonts.emplace();
-    }
+    if (!commandLine.start) fonts.emplace();
 
     // The device threads start before anything else, so the keyboard is found and first read
     // while the window is built; what they ask of the window waits until it can take it.
@@ -124,7 +121,12 @@ int RunVantor(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QString::fromUtf16(kApplicationName));
-    if (fonts) fonts->ListFonts();
+    if (fonts) {
+        fonts->ListFonts();
+        // Not before the application object: Qt's image plugins are found through the
+        // library paths that its construction sets, which no other thread may read meanwhile.
+        SkinnedDialog::PreloadSkin(paths->MainSkinFile(), paths->SkinFolder());
+    }
 
     // Requests of later starts wait in the socket until the event loop runs.
     std::unique_ptr<MainWindow> window;

@@ -50,9 +50,9 @@ public:
     SkinnedDialog(QString skinIniPath, QString skinFolder, QWidget* parent = nullptr);
     ~SkinnedDialog() override;
 
-    // Starts decoding a skin's background and shape before its window exists, before the
-    // application object even, for a window that shows as soon as the process starts: the
-    // first window set up with the same pictures takes the decoding over. UI thread only.
+    // Starts decoding a skin's background and shape before its window exists, for a window
+    // that shows as soon as the process starts: the first window set up with the same pictures
+    // takes the decoding over. UI thread only, once the application object exists.
     static void PreloadSkin(const QString& skinIniPath, const QString& skinFolder);
 
     const QString& SkinIniPath() const { return m_skinIniPath; }
