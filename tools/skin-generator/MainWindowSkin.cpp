@@ -203,13 +203,18 @@ QImage ArrowPicture(const SkinWindow& w) {
                                                     {"UP_ARROW_RIGHT1", Glyph::ChevronUp},
                                                     {"DOWN_ARROW_RIGHT1", Glyph::ChevronDown}};
     int x = 21;
+    QRect faces;
     for (const auto& [key, glyph] : arrows) {
         const QRect origin(x, 21, size.width(), size.height());
         // Cut at (x - 1, y - 1) like every other face.
+        faces |= origin.translated(-1, -1);
         DrawGlyph(p, QRectF(origin.translated(-1, -1)), glyph, palette::kAccent, 2.6);
         x += 40;
     }
-    return image;
+    p.end();
+    // Only as far as the faces reach: the program draws the picture at the origin of a
+    // full-window one, and the arrows' picture is decoded before the window's first frame.
+    return image.copy(0, 0, faces.right() + 1, faces.bottom() + 1);
 }
 
 }  // namespace

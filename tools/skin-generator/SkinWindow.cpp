@@ -55,7 +55,10 @@ QImage SkinWindow::RenderMask() const {
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillPath(m_outline, Qt::black);
-    return mask;
+    p.end();
+    // Two colours, one bit a pixel: the program decodes the shape before the window's first
+    // frame, and a one-bit PNG inflates a twenty-fourth of the data a 24-bit one does.
+    return mask.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
 QString GeometryValue(const QRect& rect) {

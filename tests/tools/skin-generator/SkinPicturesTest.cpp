@@ -34,7 +34,7 @@ struct Window {
 
 const Window kWindows[] = {
     {"Main.ini",
-     {"main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg", "Arrow.jpg", "main_color0.jpg",
+     {"main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg", "main_color0.jpg",
       "main_color1.jpg"}},
     {"Composite.ini",
      {"key_normal.jpg", "key_over.jpg", "key_down.jpg", "macro_normal.jpg", "macro_over.jpg", "macro_down.jpg",
