@@ -1,6 +1,7 @@
 // Rules of the skinned widgets that need no window.
 #include "ui/ButtonFace.h"
 #include "ui/ButtonText.h"
+#include "ui/MaskRegion.h"
 #include "ui/MaskRuns.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,46 @@ TEST(MaskRunsTest, EqualRowsGrowOneRectangleAndGapsSplitThem) {
     EXPECT_EQ(bands.Take(), (std::vector<QRect>{QRect(0, 0, 2, 2), QRect(1, 2, 1, 1),
                                                 QRect(0, 3, 2, 1), QRect(0, 5, 2, 1)}));
     EXPECT_EQ(bands.Size(), 0u);
+}
+
+// Rows of a 29-pixel mask, '#' for a pixel kept: runs that start, end and cross byte edges,
+// whole bytes of each kind and a last byte only partly in the row.
+const char* const kOneBitRows[] = {
+    ".............................", "#############################",
+    "#.#.#.#.#.#.#.#.#.#.#.#.#.#.#", "........########.......######",
+    "#######.#########..........##", ".......#........#.......#...#",
+};
+
+QImage OneBitMask(int transparentBit) {
+    QImage mask(29, std::size(kOneBitRows), QImage::Format_Mono);
+    mask.setColor(transparentBit, qRgb(255, 255, 255));
+    mask.setColor(1 - transparentBit, qRgb(0, 0, 0));
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            mask.setPixel(x, y, kOneBitRows[y][x] == '#' ? 1 - transparentBit : transparentBit);
+    return mask;
+}
+
+// Read a byte for eight pixels, a one-bit mask keeps exactly the pixels its 32-bit form keeps,
+// whichever of its two colours is the white one.
+TEST(MaskRunsTest, OneBitRowsGiveTheRunsOfTheirWideForm) {
+    for (const int transparentBit : {0, 1}) {
+        const QImage mask = OneBitMask(transparentBit);
+        const QImage wide = mask.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < mask.height(); ++y) {
+            SCOPED_TRACE(kOneBitRows[y]);
+            std::vector<QRect> oneBit, expected;
+            AppendOneBitRowRuns({mask.constScanLine(y), 4}, mask.width(), transparentBit, y, oneBit);
+            const auto* line = reinterpret_cast<const uint32_t*>(wide.constScanLine(y));
+            AppendMaskRowRuns({line, 29}, y, expected);
+            EXPECT_EQ(oneBit, expected) << "transparent bit " << transparentBit;
+        }
+        QRegion expected;
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x)
+                if (kOneBitRows[y][x] == '#') expected |= QRect(x, y, 1, 1);
+        EXPECT_EQ(RegionFromMask(mask), expected) << "transparent bit " << transparentBit;
+    }
 }
 
 }  // namespace
