@@ -1,5 +1,7 @@
 #include "ui/FontWarmUp.h"
 
+#include "ui/SkinLook.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -22,10 +24,12 @@ void FontWarmUp::ListFonts() {
     m_fonts.reset(QThread::create([this] {
         // Qt reads the configuration itself when it finds none; here it takes the one read.
         m_configuration->wait();
-        // The font list, then the fallbacks of the application font for Latin text (key names
-        // in every language), which are kept for every thread.
+        // The font list, then the fallbacks for Latin text (key names in every language), which
+        // are kept for every thread: of the application font, the skins' labels and their
+        // buttons' texts.
         QFontDatabase::families();
-        QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Esc F1"));
+        for (const QFont& font : {QFont(), QFont(look::kFont, 9), ButtonTextFont(look::kFont, 12, false)})
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("Esc F1"));
     }));
     m_fonts->start();
 }

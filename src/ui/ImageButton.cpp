@@ -208,15 +208,19 @@ void ImageButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void ImageButton::DrawText(QPainter& painter, ButtonFace face) {
+QFont ButtonTextFont(const QString& family, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({m_style.family, QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans")});
+    font.setFamilies({family, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(pixelSize, 1));
+    font.setBold(bold);
+    return font;
+}
+
+void ImageButton::DrawText(QPainter& painter, ButtonFace face) {
     // Points at the screen's vertical resolution give the character height in pixels.
     const int pixels = static_cast<int>(std::lround(m_style.pointSize * logicalDpiY() / 72.0));
-    font.setPixelSize(std::max(pixels, 1));
-    font.setBold(m_rotated);
+    const QFont font = ButtonTextFont(m_style.family, pixels, m_rotated);
     painter.setFont(font);
     painter.setPen(ColourOf(m_style.colours[static_cast<size_t>(TextColourIndex(face))]));
 

@@ -4,6 +4,7 @@
 #include "ui/ButtonText.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -39,6 +40,10 @@ struct ButtonTextStyle {
     std::array<uint32_t, 5> colours = {0, 0, 0, 0, 0};
     uint32_t format = TextFormat::kDefault;  // draw-text format flags, see ButtonText.h
 };
+
+// The font a button's text is drawn in: `family` at `pixelSize` pixels, sans-serif faces standing
+// in when it is missing.
+QFont ButtonTextFont(const QString& family, int pixelSize, bool bold);
 
 // The skinned image button. Its face is the button-sized rectangle at (x − 1, y − 1) of the
 // state picture chosen by ChooseButtonFace, where (x, y) is the face origin (normally the
