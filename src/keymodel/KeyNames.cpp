@@ -10,10 +10,10 @@ namespace {
 const QString kTextSection = QStringLiteral("TEXT");
 
 // Text of a row's language key; the English name when the language file does not hold it.
-QString RowText(const KeyRow& row) {
+QString RowText(const KeyRow& row, int languageIndex) {
     if (row.languageKey[0] == '\0') return {};
     const std::optional<QString> text =
-        FindLanguageText(kTextSection, QString::fromLatin1(row.languageKey), GetLanguageIndex());
+        FindLanguageText(kTextSection, QString::fromLatin1(row.languageKey), languageIndex);
     return text ? *text : QString::fromUtf8(row.englishName);
 }
 
@@ -23,20 +23,30 @@ QString Cut(QString text, int capacity) {
     return text;
 }
 
+QString NameOfValueIn(uint32_t value, int languageIndex, int capacity) {
+    const int row = value <= 0xFFFF ? RowOfCode(static_cast<KeyCode>(value)) : -1;
+    QString name = IsKeyTableRow(row) ? RowText(KeyTable[row], languageIndex) : QString();
+    if (name.isEmpty()) {
+        name = FormatWithInteger(LanguageText(QStringLiteral("UNKNOWN_KEY"), languageIndex), value);
+    }
+    return Cut(name, capacity);
+}
+
 }  // namespace
 
 QString KeyNameOfValue(uint32_t value, int capacity) {
-    const int row = value <= 0xFFFF ? RowOfCode(static_cast<KeyCode>(value)) : -1;
-    QString name = IsKeyTableRow(row) ? RowText(KeyTable[row]) : QString();
-    if (name.isEmpty()) name = FormatWithInteger(LanguageText(QStringLiteral("UNKNOWN_KEY")), value);
-    return Cut(name, capacity);
+    return NameOfValueIn(value, GetLanguageIndex(), capacity);
 }
 
 QString KeyName(KeyCode code, int capacity) { return KeyNameOfValue(code, capacity); }
 
+QString KeyNameIn(KeyCode code, int languageIndex) {
+    return NameOfValueIn(code, languageIndex, kKeyNameCapacity);
+}
+
 QString NameOfOrdinal(KeyOrdinal ordinal) {
     for (const KeyRow& row : KeyTable) {
-        if (row.ordinal == ordinal) return RowText(row);
+        if (row.ordinal == ordinal) return RowText(row, GetLanguageIndex());
     }
     return {};
 }

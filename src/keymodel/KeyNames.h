@@ -17,6 +17,10 @@ inline constexpr int kKeyNameCapacity = 260;
 // capacity - 1 characters. A row whose key the language file lacks shows its English name.
 QString KeyName(KeyCode code, int capacity = kKeyNameCapacity);
 
+// The same in the language of the index, for callers that name many keys at once and ask for
+// the language in force once.
+QString KeyNameIn(KeyCode code, int languageIndex);
+
 // The same for a record value, which is 32 bits wide: a value past 0xFFFF names no key.
 QString KeyNameOfValue(uint32_t value, int capacity = kKeyNameCapacity);
 

@@ -3,6 +3,7 @@
 #include "keymodel/AssignmentSummary.h"
 #include "keymodel/KeyNames.h"
 #include "keymodel/KeyTables.h"
+#include "shell/lang/Language.h"
 
 namespace vantor {
 
@@ -33,6 +34,7 @@ std::vector<KeyButtonLook> KeyButtonLooks(const ProfileData& data, int block, Ex
                              AssignmentSummary(baseName, assignment, macroName),
                              recordAt(colourRecord).colourSelection != 0};
     };
+    const int language = GetLanguageIndex();
     std::vector<KeyButtonLook> looks;
     looks.reserve(kExtraKeyButtonCount + kKeyListSize);
     for (int i = 0; i < kExtraKeyButtonCount; ++i)
@@ -40,7 +42,7 @@ std::vector<KeyButtonLook> KeyButtonLooks(const ProfileData& data, int block, Ex
                              ColourRecordOfExtraKeyButton(i, bank), ExtraKeyBaseName(i)));
     for (int p = 0; p < kKeyListSize; ++p)
         looks.push_back(look(KeyListButtonIds[p], RowOfCode(KeyList[p]),
-                             ColourRecordOfKeyListPosition(p), KeyName(KeyList[p])));
+                             ColourRecordOfKeyListPosition(p), KeyNameIn(KeyList[p], language)));
     return looks;
 }
 

@@ -37,9 +37,14 @@ TEST_F(KeyNamesTest, NamesFromTheLanguageFile) {
     for (const Case& c : cases) EXPECT_EQ(KeyName(c.code), QString::fromUtf8(c.expected)) << c.what;
     EXPECT_EQ(KeyNameOfValue(0x1001E), "Unknown 0x1001E");
 
+    // Named in a language given, whatever the choice in force.
+    EXPECT_EQ(KeyNameIn(0x01E, 0), "A0");
+    EXPECT_EQ(KeyNameIn(0x064, 0), "?100");
+
     ASSERT_TRUE(m_env.SetLanguageIndex(0));
     EXPECT_EQ(KeyName(0x01E), "A0");
     EXPECT_EQ(KeyName(0x064), "?100");
+    EXPECT_EQ(KeyNameIn(0x01E, 1), "Key A");
 }
 
 TEST_F(KeyNamesTest, NamesAreCutToTheBuffer) {
