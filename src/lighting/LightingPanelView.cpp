@@ -81,8 +81,8 @@ Control* LightingPanelView::Add(int controlId, const QString& skinKey) {
 
 QLabel* LightingPanelView::AddLabel(int controlId, const QString& skinKey) {
     auto* label = Add<QLabel>(controlId, skinKey);
-    label->setStyleSheet(kLabelStyle);
     label->setFont(QFont(kFont, 9));
+    label->setStyleSheet(kLabelStyle);
     return label;
 }
 
@@ -110,11 +110,13 @@ void LightingPanelView::CreateControls() {
     m_lamp->SetPictures(Picture(QStringLiteral("dengup.bmp")), Picture(QStringLiteral("dengdown.bmp")));
     m_effects = Add<QListWidget>(Id::kEffectList, QStringLiteral("CONTROL_XGcombox"));
     m_modes = Add<QComboBox>(Id::kModeList, QStringLiteral("CONTROL_umCombo"));
+    // The font first: set afterwards, it is handed down to the combo's editor and every child
+    // styled by now, each polished again.
+    for (QWidget* input : std::initializer_list<QWidget*>{m_effects, m_modes}) input->setFont(QFont(kFont, 10));
     m_modes->setEditable(true);
     m_modes->setInsertPolicy(QComboBox::NoInsert);
     m_effects->setStyleSheet(look::kPanelListStyle);
     m_modes->setStyleSheet(kModeListStyle);
-    for (QWidget* input : std::initializer_list<QWidget*>{m_effects, m_modes}) input->setFont(QFont(kFont, 10));
     m_effects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     AddLabel(Id::kBrightnessLabel, QStringLiteral("CONTROL_LightStatic"));
@@ -168,8 +170,8 @@ void LightingPanelView::CreateControls() {
     const char* valueKeys[] = {"COLOR_R", "COLOR_G", "COLOR_B"};
     for (int i = 0; i < 3; ++i) {
         QLineEdit* box = Add<QLineEdit>(Id::kColourValueBoxes[size_t(i)], QString::fromLatin1(valueKeys[i]));
-        box->setStyleSheet(look::kPanelListStyle);
         box->setFont(QFont(kFont, 10));
+        box->setStyleSheet(look::kPanelListStyle);
         box->setAlignment(Qt::AlignCenter);
         m_values[size_t(i)] = box;
     }
