@@ -112,7 +112,8 @@ void LightingPanelView::CreateControls() {
     m_modes = Add<QComboBox>(Id::kModeList, QStringLiteral("CONTROL_umCombo"));
     // The font first: set afterwards, it is handed down to the combo's editor and every child
     // styled by now, each polished again.
-    for (QWidget* input : std::initializer_list<QWidget*>{m_effects, m_modes}) input->setFont(QFont(kFont, 10));
+    for (QWidget* input : std::initializer_list<QWidget*>{m_effects, m_modes})
+        input->setFont(QFont(kFont, 10));
     m_modes->setEditable(true);
     m_modes->setInsertPolicy(QComboBox::NoInsert);
     m_effects->setStyleSheet(look::kPanelListStyle);

@@ -28,8 +28,11 @@ void FontWarmUp::ListFonts() {
         // are kept for every thread: of the application font, the skins' labels and their
         // buttons' texts.
         QFontDatabase::families();
-        for (const QFont& font : {QFont(), QFont(look::kFont, 9), ButtonTextFont(look::kFont, 12, false)})
+        const QFont fonts[] = {QFont(), QFont(look::kFont, 9),
+                               ButtonTextFont(look::kFont, 12, false)};
+        for (const QFont& font : fonts) {
             QFontMetrics(font).horizontalAdvance(QStringLiteral("Esc F1"));
+        }
     }));
     m_fonts->start();
 }

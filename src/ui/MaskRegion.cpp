@@ -56,7 +56,8 @@ QRegion RegionFromMask(const QImage& mask) {
     if (const std::optional<int> transparentBit = TransparentBit(mask)) {
         const auto lineBytes = static_cast<std::size_t>((mask.width() + 7) / 8);
         return RegionOfRows(mask.height(), [&](MaskBands& bands, int y) {
-            bands.AddOneBitRow({mask.constScanLine(y), lineBytes}, mask.width(), *transparentBit, y);
+            bands.AddOneBitRow({mask.constScanLine(y), lineBytes}, mask.width(), *transparentBit,
+                               y);
         });
     }
     const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);

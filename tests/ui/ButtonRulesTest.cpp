@@ -153,7 +153,8 @@ TEST(MaskRunsTest, OneBitRowsGiveTheRunsOfTheirWideForm) {
         for (int y = 0; y < mask.height(); ++y) {
             SCOPED_TRACE(kOneBitRows[y]);
             std::vector<QRect> oneBit, expected;
-            AppendOneBitRowRuns({mask.constScanLine(y), 4}, mask.width(), transparentBit, y, oneBit);
+            AppendOneBitRowRuns({mask.constScanLine(y), 4}, mask.width(), transparentBit, y,
+                                oneBit);
             const auto* line = reinterpret_cast<const uint32_t*>(wide.constScanLine(y));
             AppendMaskRowRuns({line, 29}, y, expected);
             EXPECT_EQ(oneBit, expected) << "transparent bit " << transparentBit;
