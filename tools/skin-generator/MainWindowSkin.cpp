@@ -205,10 +205,10 @@ QImage ArrowPicture(const SkinWindow& w) {
     int x = 21;
     QRect faces;
     for (const auto& [key, glyph] : arrows) {
-        const QRect origin(x, 21, size.width(), size.height());
         // Cut at (x - 1, y - 1) like every other face.
-        faces |= origin.translated(-1, -1);
-        DrawGlyph(p, QRectF(origin.translated(-1, -1)), glyph, palette::kAccent, 2.6);
+        const QRect face(x - 1, 20, size.width(), size.height());
+        faces |= face;
+        DrawGlyph(p, QRectF(face), glyph, palette::kAccent, 2.6);
         x += 40;
     }
     p.end();
